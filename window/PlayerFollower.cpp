@@ -47,6 +47,11 @@ constexpr double kMostCorrection = 0.04;
 // read twice more, seconds of an echo. Readings of pictures are rougher; there a step is a jump
 // from the rougher gap on.
 constexpr double kSoundStepFrom = 0.005;
+// Readings while the start is checked come this often, in milliseconds. A start heard this far
+// apart is made up at once, as fast as any gap: through PulseAudio the readings of sound are 2-3
+// ms off now and then, for seconds, and a start that came apart is 5 ms or more.
+constexpr int kStartReadingInterval = 25;
+constexpr double kStartApartFrom = 0.004;
 // Drift grows by milliseconds a minute, a busy spell adds some hundreds; a gap of a second or
 // more was made on purpose, on one player's own bar, and is left alone.
 constexpr double kLargestDrift = 1.0;
@@ -79,6 +84,12 @@ void PlayerFollower::engage() {
     measureAfresh();
 }
 
+void PlayerFollower::engageAtStart() {
+    engage();
+    m_start.begin();
+    m_nextReadingIn = kStartReadingInterval;
+}
+
 void PlayerFollower::disengage(IMediaPlayer& player2) {
     m_engaged = false;
     measureAfresh();
@@ -89,6 +100,9 @@ void PlayerFollower::measureAfresh() {
     m_gapSum = 0.0;
     m_readings = 0;
     m_correctionLeft = 0;
+    m_start.end();
+    m_startMadeUp = false;
+    m_nextReadingIn = kSampleInterval;
 }
 
 void PlayerFollower::sample(IMediaPlayer& player1, IMediaPlayer& player2) {
@@ -102,12 +116,30 @@ void PlayerFollower::sample(IMediaPlayer& player1, IMediaPlayer& player2) {
         }
         const IMediaPlayer::Reading from = roughest(player1, player2);
         const bool converted = from == IMediaPlayer::Reading::ConvertedSound;
-        const double gap = m_offset.player2At(player1.positionNow()) - player2.positionNow() -
+        const double position1 = player1.positionNow();
+        const double position2 = player2.positionNow();
+        const double gap = m_offset.player2At(position1) - position2 -
                            (converted ? m_readingsOwnGap.value_or(0.0) : 0.0);
         const double base = baseRate();
         if (std::fabs(gap) >= kLargestDrift) {
             measureAfresh();
             setRate(player2, base);
+            return;
+        }
+        if (m_start.running()) {
+            if (!converted) {
+                checkStart(player2, from, position1, position2, gap);
+                return;
+            }
+            // Where PipeWire converts, the first readings show the readings' own gap, which
+            // the first decision takes: nothing is made up before it.
+            m_start.end();
+            m_nextReadingIn = kSampleInterval;
+        }
+        // The start is made up: measured afresh at normal speed from here.
+        if (std::exchange(m_startMadeUp, false)) {
+            setRate(player2, base);
+            m_nextReadingIn = kSampleInterval;
             return;
         }
         // A correction runs for the time its gap takes to make up, then the gap is measured
@@ -164,6 +196,33 @@ void PlayerFollower::sample(IMediaPlayer& player1, IMediaPlayer& player2) {
         logDropped("following player 1", e);
         disengage(player2);
     }
+}
+
+void PlayerFollower::checkStart(IMediaPlayer& player2, IMediaPlayer::Reading from, double position1,
+                                double position2, double gap) {
+    const double apartFrom = std::max(kStartApartFrom, catchUpFrom(from));
+    switch (m_start.read(position1, position2, gap, apartFrom)) {
+        case StartCheck::Verdict::Reading:
+            return;
+        case StartCheck::Verdict::Together:
+        case StartCheck::Verdict::Undecided:
+            m_nextReadingIn = kSampleInterval;
+            return;
+        case StartCheck::Verdict::Apart:
+            break;
+    }
+    // Made up in one stretch, timed to the millisecond: the next reading ends it.
+    const double base = baseRate();
+    const double apart = m_start.gap();
+    const int ms =
+        static_cast<int>(std::ceil(std::fabs(apart) / (kMostCorrection * base) * 1000.0 - 1e-9));
+    const double change = std::fabs(apart) / (ms / 1000.0 * base);
+    const double rate = apart > 0 ? 1.0 + change : 1.0 - change;
+    qCDebug(lcWindow, "player 2 %.1f ms behind player 1 from the start: speed %.4f for %d ms",
+            apart * 1000.0, rate, ms);
+    setRate(player2, base * rate);
+    m_startMadeUp = true;
+    m_nextReadingIn = ms;
 }
 
 IMediaPlayer::Reading PlayerFollower::roughest(IMediaPlayer& player1, IMediaPlayer& player2) {

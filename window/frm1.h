@@ -142,6 +142,8 @@ public:
     // While both play from an aligned start, player 2's speed follows player 1 from readings
     // of both, taken on a timer: whether it runs, and its tick.
     bool following() const { return m_followTimer.isTicking(); }
+    // Milliseconds between the follower's readings.
+    int followingEvery() const { return m_followTimer.interval(); }
     void follow_player1();
 
 private:

@@ -37,9 +37,9 @@ void frm1::scheduleJoin() {
 
 void frm1::startPlayer2() {
     wmp2->play();
-    m_follower.engage();
+    m_follower.engageAtStart();
     m_follower.keepToBaseRate(*wmp2);
-    m_followTimer.setInterval(PlayerFollower::kSampleInterval);
+    m_followTimer.setInterval(m_follower.nextReadingIn());
 }
 
 void frm1::stopFollowing() {
@@ -81,8 +81,9 @@ void frm1::follow_player1() {
         return;
     }
     m_follower.sample(*wmp1, *wmp2);
-    if (!m_follower.engaged())
-        m_followTimer.setInterval(0);
+    const int next = m_follower.engaged() ? m_follower.nextReadingIn() : 0;
+    if (next != m_followTimer.interval())
+        m_followTimer.setInterval(next);
 }
 
 void frm1::alignPlayer2() {

@@ -20,12 +20,15 @@ namespace {
 
 // Well under an echo: the fault this catches put the players a tenth of a second apart, while
 // PulseAudio's own start varies by up to 3 ms now and then. A start after F2 and F3 still comes
-// 5-9 ms apart about once in fifteen runs of a test, in every version measured so far: where a
-// busy moment puts the two players' landings milliseconds apart, one player's uncork reaches
-// the server that much after the other's (the server's debug log shows it), though both are
-// told to start in one call. That slip is not mended yet, and a failure here with such a figure
-// is it. Through PipeWire two players started together still fall one graph cycle (10.7 ms)
-// apart about once in 20 starts, which bench_heard shows; here PipeWire is held to that cycle.
+// 5-9 ms apart about once in fifteen runs of a test: where a busy moment puts the two players'
+// landings milliseconds apart, one player's uncork reaches the server that much after the
+// other's (the server's debug log shows it), though both are told to start in one call. The
+// follower makes such a start up from its first readings, but the sound already queued in the
+// server is heard as it was: a click in the first half second after the start can still come
+// that far apart, and a failure here with such a figure is it. Through PipeWire two players
+// started together still fall one graph cycle (10.7 ms) apart about once in 20 starts, which
+// bench_heard shows; made up the same way, it is heard until about a second after the start, and
+// here PipeWire is held to that cycle.
 double heardTogetherMs(SoundServer::Kind server) {
     return server == SoundServer::Kind::PulseAudio ? 5.0 : 12.0;
 }
@@ -216,11 +219,12 @@ class PlayingOn : public HeardOffset {};
 TEST_P(PlayingOn, ThePlayersReadAsTheyAreHeardAndStayTogether) {
     frm1& w = *window->window;
     w.play_both();
-    runEventsFor(300);
-    // Before the follower's first decision, two seconds on: what is read is what is heard.
+    // Once a start that came apart is made up and heard so, and before the follower's first
+    // decision, two seconds on: what is read is what is heard.
+    runEventsFor(600);
     const std::size_t from = server.recorded().size();
     std::vector<double> readMs;
-    for (int reading = 0; reading < 30; ++reading) {
+    for (int reading = 0; reading < 25; ++reading) {
         runEventsFor(50);
         readMs.push_back((window->player(1).positionNow() - window->player(2).positionNow()) *
                          1000.0);

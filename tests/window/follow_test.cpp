@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "PlayerFollower.h"
 #include "WindowFixture.h"
 
@@ -92,13 +94,16 @@ const Drift kDrifts[] = {
      0.75 * (1.0 + 0.020 / (11 * 0.1875)), 0.75},
 };
 
-class Following : public ::testing::TestWithParam<Drift> {
-protected:
+// Two fake players and the follower between them.
+struct FollowedPair {
     PlayerCallLog log;
     FakePlayer player1{"wmp1", log};
     FakePlayer player2{"wmp2", log};
     PlayerFollower follower;
+};
 
+class Following : public ::testing::TestWithParam<Drift>, protected FollowedPair {
+protected:
     void SetUp() override {
         player1.playing = player2.playing = true;
         follower.engage();
@@ -156,6 +161,108 @@ TEST_F(Following, APlayerThatFailsEndsItAndASpeedNotSetIsTriedAgain) {
     EXPECT_NEAR(player2.rate, 1.0, 1e-9);
 }
 
+// The first readings after a start, 25 ms apart: a start heard apart is made up at once, in one
+// stretch at four percent, and the follower then reads every 250 ms as before.
+struct StartReadings {
+    const char* name;
+    // Player 1's position minus player 2's, one per reading, both moving on; `kStanding` for
+    // a reading in which player 2 has not moved on from the last, `kBothStanding` neither.
+    std::vector<double> gaps;
+    double rateAfter;
+    int nextReadingIn;
+    IMediaPlayer::Reading from = IMediaPlayer::Reading::Sound;
+};
+
+constexpr double kStanding = 99.0;
+constexpr double kBothStanding = 98.0;  // neither player has moved on
+
+const StartReadings kStarts[] = {
+    {"BehindIsMadeUpAtOnce", {kStanding, 0.007, 0.007, 0.007, 0.007}, 1.04, 175},
+    {"AheadIsMadeUpAtOnce", {kStanding, -0.007, -0.007, -0.007, -0.007}, 0.96, 175},
+    // A graph cycle through PipeWire.
+    {"ACycleApartIsMadeUpExactly",
+     {kStanding, 0.0107, 0.0107, 0.0107, 0.0107},
+     1.0 + 0.0107 / 0.268,
+     268},
+    {"TogetherIsLeftToTheFollower", {kStanding, 0.001, 0.0012, 0.0008, 0.001}, 1.0, 250},
+    {"ReadingsNotYetAgreedAreReadAgainSoon", {kStanding, 0.007, 0.007, 0.007}, 1.0, 25},
+    // One reading tens of milliseconds off, as now and then in the first moments.
+    {"AReadingFarOffIsNotTaken", {0.007, 0.058, 0.007, 0.007, 0.007}, 1.0, 25},
+    {"AgreeingReadingsAfterOneFarOffCount", {0.007, 0.058, 0.007, 0.007, 0.007, 0.007}, 1.04, 175},
+    // A player still standing where it started: what it reads is not what will be heard.
+    {"APlayerNotMovingYetIsNotRead", {0.007, 0.007, kStanding, 0.007, 0.007, 0.007}, 1.0, 25},
+    {"PlayersStandingAreNotRead",
+     {0.007, kBothStanding, kBothStanding, kBothStanding, kBothStanding},
+     1.0,
+     25},
+    {"ReadingsThatNeverAgreeAreLeftToTheFollower",
+     {0.004, 0.008, 0.004, 0.008, 0.004, 0.008, 0.004, 0.008, 0.004, 0.008, 0.004, 0.008, 0.004,
+      0.008, 0.004, 0.008},
+     1.0,
+     250},
+    // Through PulseAudio readings are 2-3 ms off now and then, for seconds.
+    {"AFewMillisecondsAreLeftToTheFollower", readings(4, 0.003), 1.0, 250},
+    // More than a busy moment makes: left to the follower, should the first readings be wrong.
+    {"FarApartIsLeftToTheFollower", readings(4, 0.060), 1.0, 250},
+    // Readings of pictures are rougher: a gap below that of drift is left alone.
+    {"PicturesTenMillisecondsApartAreLeftAlone", readings(4, 0.010), 1.0, 250, kPictures},
+    // Where PipeWire converts, the first readings are off by their own gap, which the first
+    // decision takes.
+    {"ConvertedSoundIsLeftToTheFirstDecision", readings(4, 0.008), 1.0, 250,
+     IMediaPlayer::Reading::ConvertedSound},
+};
+
+class FollowingFromTheStart : public ::testing::TestWithParam<StartReadings>,
+                              protected FollowedPair {};
+
+TEST_P(FollowingFromTheStart, MakesUpAStartHeardApartAtOnce) {
+    player1.playing = player2.playing = true;
+    player1.from = GetParam().from;
+    follower.engageAtStart();
+    EXPECT_EQ(follower.nextReadingIn(), 25);
+    // Where both were started, as read before either moves on.
+    player1.position = 10.0;
+    player2.position = 9.9;
+    follower.sample(player1, player2);
+    for (const double gap : GetParam().gaps) {
+        if (gap != kBothStanding)
+            player1.position += 0.025;
+        if (gap != kStanding && gap != kBothStanding)
+            player2.position = player1.position - gap;
+        follower.sample(player1, player2);
+    }
+    EXPECT_NEAR(player2.rate, GetParam().rateAfter, 1e-9);
+    EXPECT_EQ(follower.nextReadingIn(), GetParam().nextReadingIn);
+    // Left alone is left alone throughout: no stretch made up and ended on the way.
+    const auto speedChanges = std::count_if(log.calls.begin(), log.calls.end(), [](const auto& c) {
+        return c.starts_with("wmp2.setRate");
+    });
+    EXPECT_EQ(speedChanges, GetParam().rateAfter == 1.0 ? 0 : 1)
+        << testing::PrintToString(log.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, FollowingFromTheStart, ::testing::ValuesIn(kStarts), byName);
+
+// The stretch ends at the next reading; from there the follower measures as after any start.
+TEST_F(Following, AStartMadeUpEndsAtNormalSpeedAndIsMeasuredAsUsual) {
+    follower.engageAtStart();
+    player1.position = player2.position = 10.0;
+    for (int reading = 0; reading < 5; ++reading) {
+        follower.sample(player1, player2);
+        player1.position += 0.025;
+        player2.position = player1.position - 0.006;
+    }
+    ASSERT_NEAR(player2.rate, 1.04, 1e-9);
+    ASSERT_EQ(follower.nextReadingIn(), 150);
+    follower.sample(player1, player2);
+    EXPECT_NEAR(player2.rate, 1.0, 1e-9);
+    EXPECT_EQ(follower.nextReadingIn(), 250);
+    // A gap still read then is made up by the usual decisions.
+    for (const double gap : times8(0.040))
+        read(gap);
+    EXPECT_NEAR(player2.rate, 1.01, 1e-9);
+}
+
 // At an offset and a drift, player 2 keeps to its own moment of player 1's second, at the
 // drift's speed.
 TEST_F(Following, AtAnOffsetPlayer2KeepsToTheSameMomentAtTheDriftsSpeed) {
@@ -179,17 +286,21 @@ TEST_F(WindowFixture, PlayBothLetsPlayer2FollowUntilTheNextCommand) {
     stand(10.0, false, 10.0, false);
     window->play_both();
     ASSERT_TRUE(window->following());
-    p1->position = 10.05;
-    for (int reading = 0; reading < 8; ++reading)
+    ASSERT_EQ(window->followingEvery(), 25) << "the start is read close together";
+    for (int reading = 0; reading < 5; ++reading) {
         window->follow_player1();
+        p1->position += 0.025;
+        p2->position = p1->position - 0.008;
+    }
     ASSERT_GT(p2->rate, 1.0);
+    EXPECT_EQ(window->followingEvery(), 200) << "8 ms made up in one stretch";
     players.clear();
     window->pause_both();
     EXPECT_FALSE(window->following());
     ASSERT_FALSE(players.calls.empty());
     EXPECT_EQ(players.calls.front(), "wmp2.setRate(1)");
     EXPECT_DOUBLE_EQ(p2->rate, 1.0);
-    EXPECT_EQ(p2->position, 10.05) << "aligned by the pause, not by the follower";
+    EXPECT_EQ(p2->position, p1->position) << "aligned by the pause, not by the follower";
 }
 
 // A sound server that comes back while both play: each player's sound starts again when its
