@@ -19,19 +19,22 @@
 namespace {
 
 // Well under an echo: the fault this catches put the players a tenth of a second apart, while
-// PulseAudio's own start varies by up to 3 ms now and then. A start after F2 and F3 still comes
-// 5-9 ms apart about once in fifteen runs of a test: where a busy moment puts the two players'
-// landings milliseconds apart, one player's uncork reaches the server that much after the
-// other's (the server's debug log shows it), though both are told to start in one call. The
-// follower makes such a start up from its first readings, but the sound already queued in the
-// server is heard as it was: a click in the first half second after the start can still come
-// that far apart, and a failure here with such a figure is it. Through PipeWire two players
-// started together still fall one graph cycle (10.7 ms) apart about once in 20 starts, which
-// bench_heard shows; made up the same way, it is heard until about a second after the start, and
-// here PipeWire is held to that cycle.
+// PulseAudio's own start varies by up to 3 ms now and then. Through PipeWire the players are
+// held to one graph cycle (10.7 ms): a pair whose sound PipeWire converts and which starts a
+// cycle apart is left so until the next command, as the follower cannot tell that gap from the
+// one its readings carry.
 double heardTogetherMs(SoundServer::Kind server) {
     return server == SoundServer::Kind::PulseAudio ? 5.0 : 12.0;
 }
+// A start now and then comes apart, though both players are told to start in one call: through
+// PulseAudio by 2-9 ms, about once in 25-50 starts after F2 and F3, where a busy moment puts the
+// two players' landings milliseconds apart and one player's uncork reaches the server that much
+// after the other's (the server's debug log shows it); through PipeWire by a graph cycle, about
+// once in 20 starts. The follower reads such a start from its first readings and makes it up,
+// but the sound already queued is heard as it was: until a second after the command a click may
+// come that far apart, and after it every click must be heard together.
+constexpr double kStartApartMs = 12.0;
+constexpr double kStartMadeUpWithinS = 1.0;
 // How long after a command the players must be heard together.
 constexpr int kSettleMs = 200;
 constexpr int kListenMs = 2300;
@@ -120,9 +123,12 @@ protected:
         std::printf("[ heard    ] %s after %s:%s ms\n", caseName({GetParam(), 0}).c_str(), what,
                     heard.str().c_str());
         EXPECT_GE(pairs.size(), 2u) << what << ": the players were not both heard";
-        for (const auto& p : pairs)
-            EXPECT_LE(std::fabs(p.offsetMs), heardTogetherMs(GetParam().server))
+        for (const auto& p : pairs) {
+            const bool madeUp = kSettleMs / 1000.0 + p.at >= kStartMadeUpWithinS;
+            EXPECT_LE(std::fabs(p.offsetMs),
+                      madeUp ? heardTogetherMs(GetParam().server) : kStartApartMs)
                 << what << ": player 2's click at " << p.at << " s";
+        }
     }
 
     // F3, F2 and F3 a second later, F1 while playing: each heard together. `at` goes with their
