@@ -58,21 +58,26 @@ constexpr double kLargestDrift = 1.0;
 
 struct Correction {
     double rate;
-    int readings;  // player 2 plays at `rate` until this many more readings are taken
+    int steps;  // player 2 plays at `rate` for this many steps: readings, or milliseconds
 };
 
-// The speed that makes up the gap exactly in a whole number of readings, no faster than wanted:
-// rounded steps of speed or of duration would leave part of a small gap, which is heard.
-// At a speed other than 1 (base) the gap closes by that much more or less each reading.
+// The speed that makes up the gap exactly in a whole number of steps of `stepMs`, no faster
+// than wanted: rounded steps of speed or of duration would leave part of a small gap, which is
+// heard. At a speed other than 1 (base) the gap closes by that much more or less each step.
+Correction correctionIn(double gap, double base, double wanted, int stepMs) {
+    // Seconds of the recording played in one step.
+    const double step = stepMs / 1000.0 * base;
+    const int steps =
+        std::max(1, static_cast<int>(std::ceil(std::fabs(gap) / (wanted * step) - 1e-9)));
+    const double change = std::fabs(gap) / (steps * step);
+    return {gap > 0 ? 1.0 + change : 1.0 - change, steps};
+}
+
+// A gap found by the usual decisions: made up in whole readings, the faster the larger it is.
 Correction correctionFor(double gap, double base) {
     const double wanted =
         std::clamp(std::fabs(gap) / kCatchUpSeconds, kLeastCorrection, kMostCorrection);
-    // Seconds of the recording played between two readings.
-    const double reading = PlayerFollower::kSampleInterval / 1000.0 * base;
-    const int readings =
-        std::max(1, static_cast<int>(std::ceil(std::fabs(gap) / (wanted * reading) - 1e-9)));
-    const double change = std::fabs(gap) / (readings * reading);
-    return {gap > 0 ? 1.0 + change : 1.0 - change, readings};
+    return correctionIn(gap, base, wanted, PlayerFollower::kSampleInterval);
 }
 
 }  // namespace
@@ -87,7 +92,12 @@ void PlayerFollower::engage() {
 void PlayerFollower::engageAtStart() {
     engage();
     m_start.begin();
-    m_nextReadingIn = kStartReadingInterval;
+}
+
+int PlayerFollower::nextReadingIn() const {
+    if (m_start.running())
+        return kStartReadingInterval;
+    return m_startStretchMs > 0 ? m_startStretchMs : kSampleInterval;
 }
 
 void PlayerFollower::disengage(IMediaPlayer& player2) {
@@ -101,8 +111,7 @@ void PlayerFollower::measureAfresh() {
     m_readings = 0;
     m_correctionLeft = 0;
     m_start.end();
-    m_startMadeUp = false;
-    m_nextReadingIn = kSampleInterval;
+    m_startStretchMs = 0;
 }
 
 void PlayerFollower::sample(IMediaPlayer& player1, IMediaPlayer& player2) {
@@ -134,12 +143,10 @@ void PlayerFollower::sample(IMediaPlayer& player1, IMediaPlayer& player2) {
             // Where PipeWire converts, the first readings show the readings' own gap, which
             // the first decision takes: nothing is made up before it.
             m_start.end();
-            m_nextReadingIn = kSampleInterval;
         }
         // The start is made up: measured afresh at normal speed from here.
-        if (std::exchange(m_startMadeUp, false)) {
+        if (std::exchange(m_startStretchMs, 0) > 0) {
             setRate(player2, base);
-            m_nextReadingIn = kSampleInterval;
             return;
         }
         // A correction runs for the time its gap takes to make up, then the gap is measured
@@ -188,9 +195,9 @@ void PlayerFollower::sample(IMediaPlayer& player1, IMediaPlayer& player2) {
         m_smallGapSide = 0;
         const Correction correction = correctionFor(mean, base);
         qCDebug(lcWindow, "player 2 %.1f ms behind player 1 on average: speed %.4f for %d readings",
-                mean * 1000.0, correction.rate, correction.readings);
+                mean * 1000.0, correction.rate, correction.steps);
         setRate(player2, base * correction.rate);
-        m_correctionLeft = correction.readings;
+        m_correctionLeft = correction.steps;
     } catch (const std::exception& e) {
         // A player that fails here fails the next command too, which tells the user.
         logDropped("following player 1", e);
@@ -206,23 +213,17 @@ void PlayerFollower::checkStart(IMediaPlayer& player2, IMediaPlayer::Reading fro
             return;
         case StartCheck::Verdict::Together:
         case StartCheck::Verdict::Undecided:
-            m_nextReadingIn = kSampleInterval;
             return;
         case StartCheck::Verdict::Apart:
             break;
     }
     // Made up in one stretch, timed to the millisecond: the next reading ends it.
     const double base = baseRate();
-    const double apart = m_start.gap();
-    const int ms =
-        static_cast<int>(std::ceil(std::fabs(apart) / (kMostCorrection * base) * 1000.0 - 1e-9));
-    const double change = std::fabs(apart) / (ms / 1000.0 * base);
-    const double rate = apart > 0 ? 1.0 + change : 1.0 - change;
+    const Correction stretch = correctionIn(m_start.gap(), base, kMostCorrection, 1);
     qCDebug(lcWindow, "player 2 %.1f ms behind player 1 from the start: speed %.4f for %d ms",
-            apart * 1000.0, rate, ms);
-    setRate(player2, base * rate);
-    m_startMadeUp = true;
-    m_nextReadingIn = ms;
+            m_start.gap() * 1000.0, stretch.rate, stretch.steps);
+    setRate(player2, base * stretch.rate);
+    m_startStretchMs = stretch.steps;
 }
 
 IMediaPlayer::Reading PlayerFollower::roughest(IMediaPlayer& player1, IMediaPlayer& player2) {

@@ -37,7 +37,7 @@ public:
     // How often the window takes a reading, in milliseconds, once the start is checked.
     static constexpr int kSampleInterval = 250;
     // In how many milliseconds the window takes the next reading.
-    int nextReadingIn() const { return m_nextReadingIn; }
+    int nextReadingIn() const;
 
 private:
     double baseRate() const { return m_speed * m_offset.rate(); }
@@ -61,6 +61,5 @@ private:
     // Where PipeWire converts sound: the gap its readings show while the two are heard together.
     std::optional<double> m_readingsOwnGap;
     StartCheck m_start;
-    bool m_startMadeUp = false;  // player 2 makes up a start that came apart
-    int m_nextReadingIn = kSampleInterval;
+    int m_startStretchMs = 0;  // player 2 makes up a start that came apart, for this long
 };
